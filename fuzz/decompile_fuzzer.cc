@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "tools/decompiler.h"
-#include "tools/file_difference.h"
-#include "tools/memory_compile.h"
-#include "tools/script_writer.h"
+#include "tools/compiled/file_difference.h"
+#include "tools/compiled/memory_compile.h"
+#include "tools/decompile/decompiler.h"
+#include "tools/decompile/script_writer.h"
 #include "tools/testing/random_scenario.h"
 
 namespace {

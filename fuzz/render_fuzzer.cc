@@ -16,7 +16,7 @@
 
 #include "base/memory_file_system.h"
 #include "tools/command_line.h"
-#include "tools/render.h"
+#include "tools/render/render.h"
 #include "tools/render_command.h"
 
 namespace {

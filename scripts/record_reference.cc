@@ -859,6 +859,13 @@ const RecordRiferimento& riferimento(TipoRecord tipo) {
   return kRecord[static_cast<std::size_t>(tipo)];
 }
 
+std::string parola_tipica(TipoRecord tipo) {
+  // The reference names the curve family; a curve keyword also needs a
+  // side and a class.
+  if (tipo == TipoRecord::curva) return "curvas4";
+  return std::string(riferimento(tipo).nome);
+}
+
 ParolaChiave parola_chiave(const RecordRiferimento& record) {
   switch (record.sezione) {
     case Sezione::generale_linea:

@@ -158,6 +158,10 @@ const RecordRiferimento& riferimento(RecordTreno record);
 /// The entry of a record kind of the script outline.
 const RecordRiferimento& riferimento(TipoRecord tipo);
 
+/// The keyword as the built-in scripts spell it ("stazione", "lunghezza
+/// percorso"); for curves "curvas4", the side and class being examples.
+std::string parola_tipica(TipoRecord tipo);
+
 /// The keyword test of a record, from its section's keyword table.
 ParolaChiave parola_chiave(const RecordRiferimento& record);
 

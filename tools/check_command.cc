@@ -1,8 +1,8 @@
 #include "tools/check_command.h"
 
 #include "base/file_names.h"
-#include "tools/check_warnings.h"
-#include "tools/diagnostic_printer.h"
+#include "tools/check/diagnostic_printer.h"
+#include "tools/check/warnings.h"
 
 namespace scenario {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/file_system.h"
-#include "tools/check.h"
+#include "tools/check/check.h"
 
 namespace scenario {
 

@@ -12,7 +12,7 @@
 #include "base/memory_file_system.h"
 #include "base/testing/temporary_folder.h"
 #include "scripts/builtin_scripts.h"
-#include "tools/diagnostic_printer.h"
+#include "tools/check/diagnostic_printer.h"
 
 namespace scenario {
 namespace {

@@ -5,11 +5,11 @@
 #include "base/file_names.h"
 #include "base/scratch_folder.h"
 #include "compiler/error_codes.h"
+#include "tools/check/diagnostic_printer.h"
 #include "tools/check_command.h"
-#include "tools/diagnostic_printer.h"
-#include "tools/json_output.h"
-#include "tools/scenario_view.h"
-#include "tools/wording.h"
+#include "tools/compiled/scenario_view.h"
+#include "tools/report/json_output.h"
+#include "tools/report/wording.h"
 
 namespace scenario {
 

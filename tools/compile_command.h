@@ -11,7 +11,7 @@
 #include "compiler/compile_driver.h"
 #include "compiler/compile_state.h"
 #include "tools/command_line.h"
-#include "tools/diagnostic.h"
+#include "tools/report/diagnostic.h"
 
 namespace scenario {
 

@@ -17,7 +17,7 @@
 #include "base/testing/faulty_file_system.h"
 #include "compiler/compile_fixture.h"
 #include "scripts/builtin_scripts.h"
-#include "tools/json_output.h"
+#include "tools/report/json_output.h"
 #include "tools/tool_test_support.h"
 
 namespace scenario {

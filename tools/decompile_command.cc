@@ -8,11 +8,11 @@
 #include "base/file_names.h"
 #include "compiler/error_codes.h"
 #include "compiler/output_bounds.h"
-#include "tools/decompiler.h"
-#include "tools/file_difference.h"
-#include "tools/memory_compile.h"
-#include "tools/script_writer.h"
-#include "tools/text_encoding.h"
+#include "tools/compiled/file_difference.h"
+#include "tools/compiled/memory_compile.h"
+#include "tools/decompile/decompiler.h"
+#include "tools/decompile/script_writer.h"
+#include "tools/report/text_encoding.h"
 
 namespace scenario {
 

@@ -11,7 +11,7 @@
 #include "base/memory_file_system.h"
 #include "base/testing/text_lines.h"
 #include "scripts/builtin_scripts.h"
-#include "tools/memory_compile.h"
+#include "tools/compiled/memory_compile.h"
 
 namespace scenario {
 namespace {

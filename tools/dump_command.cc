@@ -10,10 +10,10 @@
 #include "compiler/output_bounds.h"
 #include "output/record_fields.h"
 #include "output/scenario_files.h"
-#include "tools/json_output.h"
-#include "tools/scenario_view.h"
-#include "tools/text_encoding.h"
-#include "tools/wording.h"
+#include "tools/compiled/scenario_view.h"
+#include "tools/report/json_output.h"
+#include "tools/report/text_encoding.h"
+#include "tools/report/wording.h"
 
 namespace scenario {
 

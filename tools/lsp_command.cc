@@ -4,9 +4,9 @@
 #include <csignal>
 #include <string>
 
-#include "tools/lsp_framing.h"
-#include "tools/lsp_script_analyzer.h"
-#include "tools/lsp_server.h"
+#include "tools/lsp/framing.h"
+#include "tools/lsp/script_analyzer.h"
+#include "tools/lsp/server.h"
 
 namespace scenario {
 

@@ -11,7 +11,7 @@
 
 #include "base/memory_file_system.h"
 #include "scripts/builtin_scripts.h"
-#include "tools/lsp_framing.h"
+#include "tools/lsp/framing.h"
 
 namespace scenario {
 namespace {

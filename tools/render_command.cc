@@ -5,8 +5,8 @@
 
 #include "base/file_names.h"
 #include "compiler/output_bounds.h"
-#include "tools/render.h"
-#include "tools/scenario_view.h"
+#include "tools/compiled/scenario_view.h"
+#include "tools/render/render.h"
 
 namespace scenario {
 

@@ -9,22 +9,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/file_names.h"
 #include "base/file_system.h"
 #include "base/testing/faulty_file_system.h"
 #include "base/testing/temporary_folder.h"
 #include "compiler/compile_fixture.h"
 #include "compiler/output_bounds.h"
 #include "output/scenario_files.h"
+#include "scripts/builtin_scripts.h"
 #include "tools/command_line.h"
 #include "tools/dump_command.h"
+#include "tools/report/wording.h"
+#include "tools/testing/well_formed_xml.h"
 #include "tools/tool_test_support.h"
-#include "tools/wording.h"
 
 namespace scenario {
 namespace {
@@ -300,6 +306,87 @@ TEST(LetturaFallita, DumpRenderAndDecompileGiveTheSystemsReason) {
     EXPECT_EQ(decompile.stato, 2);
     EXPECT_EQ(decompile.err, "scenario_tool decompile: " + atteso);
   }
+}
+
+bool ha_rsvg() {
+  return std::system("command -v rsvg-convert > /dev/null 2>&1") == 0;
+}
+
+TEST(Render, BuiltinScenarioIsAReadablePage) {
+  CartellaTemporanea cartella;
+  ASSERT_EQ(strumento({"scripts", cartella.percorso()}).stato, 0);
+  ASSERT_EQ(strumento({"compile", cartella.percorso(), kNomePercorso, kNumeroTreno}).stato, 0);
+  const Esecuzione e = strumento({"render", cartella.percorso(), kNomePercorso, kNumeroTreno});
+  ASSERT_EQ(e.stato, 0) << e.err;
+  const std::string svg_file =
+      cartella.file(std::string(kNomePercorso) + "_" + kNumeroTreno + ".svg");
+  EXPECT_EQ(e.out, svg_file + "\n");
+  const std::string svg = contenuto(svg_file);
+  EXPECT_EQ(ben_formato(svg), "");
+  for (const char* nome :
+       {"NOVARA", "VIGNALE", "P. M. CAMERI", "BELLINZAGO", "OLEGGIO", "MARANO TICINO",
+        "VARALLO POMBIA", "BORGO TICINO", "DORMELLETTO PAESE", "DERVO"}) {
+    EXPECT_NE(svg.find(std::string(">") + nome + "</text>"), std::string::npos) << nome;
+  }
+  for (const char* testo : {"Plan of the track", "Profile along the route", "route position (km)",
+                            "speed limit (km/h)", "Legend", "(ponte fiume)(T A N A R O)"}) {
+    EXPECT_NE(svg.find(testo), std::string::npos) << testo;
+  }
+  EXPECT_EQ(svg.find("nan"), std::string::npos);
+
+  if (!ha_rsvg()) GTEST_SKIP() << "rsvg-convert is not installed";
+  const std::string png = cartella.file("route.png");
+  const std::string comando = "rsvg-convert -o '" + png + "' '" + svg_file + "' 2>&1";
+  ASSERT_EQ(std::system(comando.c_str()), 0);
+  const std::string byte = contenuto(png);
+  ASSERT_GT(byte.size(), 24u);
+  EXPECT_EQ(byte.substr(1, 3), "PNG");
+  const auto intero = [&byte](std::size_t o) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(byte[o])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(byte[o + 1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(byte[o + 2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(byte[o + 3]));
+  };
+  EXPECT_EQ(intero(16), 1600u);
+  EXPECT_GT(intero(20), 1000u);
+  // A page of lines, marks and text compresses far less than a blank one.
+  EXPECT_GT(byte.size(), 60000u);
+}
+
+TEST(Render, WithoutLineFileThePageHasNoPlan) {
+  CartellaTemporanea cartella;
+  ASSERT_EQ(strumento({"compile", "--no-line", "--out", cartella.percorso(), cartella_esempio(),
+                       kPercorsoEsempio, kTrenoEsempio})
+                .stato,
+            0);
+  const std::string svg_file = cartella.file("page.svg");
+  const Esecuzione e = strumento(
+      {"render", "--out", svg_file, cartella.percorso(), kPercorsoEsempio, kTrenoEsempio});
+  ASSERT_EQ(e.stato, 0) << e.err;
+  const std::string svg = contenuto(svg_file);
+  EXPECT_EQ(ben_formato(svg), "");
+  EXPECT_NE(svg.find("no line file"), std::string::npos);
+  EXPECT_NE(svg.find(">PIANO</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">COLLE</text>"), std::string::npos);
+}
+
+TEST(Render, MissingOrMalformedFilesAreStatusTwo) {
+  CartellaTemporanea cartella;
+  Esecuzione e = strumento({"render", cartella.percorso(), "R", "1"});
+  EXPECT_EQ(e.stato, 2);
+  EXPECT_NE(e.err.find("cannot read " + cartella.file("R_1.sim")), std::string::npos) << e.err;
+
+  std::array<Parametro, voce::numero_voci> p;
+  cartella.scrivi("R_1.sim", serializza_parametri(p));
+  cartella.scrivi("R_1.dat", std::string(20, '\0'));
+  e = strumento({"render", cartella.percorso(), "R", "1"});
+  EXPECT_EQ(e.stato, 2);
+  EXPECT_NE(e.err.find("R_1.dat: byte 15: truncated cell 1"), std::string::npos) << e.err;
+
+  e = strumento({"render", cartella.percorso(), "../R", "1"});
+  EXPECT_EQ(e.stato, 2);
+  EXPECT_NE(e.err.find("contains '/'"), std::string::npos);
+  EXPECT_FALSE(cartella.esiste("R_1.svg"));
 }
 
 }  // namespace

@@ -11,11 +11,11 @@
 #include "tools/command_line.h"
 #include "tools/compile_command.h"
 #include "tools/decompile_command.h"
-#include "tools/descriptor_output.h"
 #include "tools/dump_command.h"
 #include "tools/explain_command.h"
 #include "tools/lsp_command.h"
 #include "tools/render_command.h"
+#include "tools/report/descriptor_output.h"
 #include "tools/scripts_command.h"
 
 namespace scenario {

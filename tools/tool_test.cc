@@ -10,8 +10,8 @@
 #include "base/file_names.h"
 #include "compiler/compile_fixture.h"
 #include "scripts/builtin_scripts.h"
-#include "tools/descriptor_output.h"
 #include "tools/explain_command.h"
+#include "tools/report/descriptor_output.h"
 #include "tools/tool_test_support.h"
 
 namespace scenario {
